@@ -11,15 +11,13 @@
 
 namespace {
 
-// Work space kept from one product to the next: no fresh pages for every product. Buffer `prime`
-// receives the product modulo that prime, buffer 3 the other operand's transform.
-std::uint32_t* scratch(std::size_t which, std::size_t n)
+// Work space of one product, left uninitialized. It is given back when the product is done: kept
+// for the next one, the largest products' buffers (at 3·2^23 entries, 100 MB for each prime and the
+// other operand) would stay through the rest of the run, where the half-gcd holds its spectra.
+// The heap keeps freed blocks (no block is mapped afresh), so the next product finds its pages.
+std::unique_ptr<std::uint32_t[]> scratch(std::size_t n)
 {
-    static std::vector<std::uint32_t> buffers[4];
-    std::vector<std::uint32_t>& buffer = buffers[which];
-    if (buffer.size() < n)
-        buffer.resize(n);
-    return buffer.data();
+    return std::make_unique_for_overwrite<std::uint32_t[]>(n);
 }
 
 // Buffers of at least n entries for the first `primes` primes.
@@ -68,14 +66,16 @@ void ntt_multiply(const Residue* a, std::size_t m, const Residue* b, std::size_t
     const bool square = a == b && m == n;
     const std::size_t primes = transform_primes(std::min(m, n), mod);
     const std::uint32_t* residues[3] = {nullptr, nullptr, nullptr};
+    std::unique_ptr<std::uint32_t[]> products[3], other = square ? nullptr : scratch(n_transform);
     for (std::size_t prime = 0; prime < primes; ++prime) {
-        std::uint32_t* x = scratch(prime, n_transform);
+        products[prime] = scratch(n_transform);
+        std::uint32_t* x = products[prime].get();
         load_for_transform(prime, a, m, x, n_transform);
         forward_transform(prime, x, n_transform);
         if (square) {
             pointwise_multiply(prime, x, x, x, n_transform);
         } else {
-            std::uint32_t* y = scratch(3, n_transform);
+            std::uint32_t* y = other.get();
             load_for_transform(prime, b, n, y, n_transform);
             forward_transform(prime, y, n_transform);
             pointwise_multiply(prime, x, x, y, n_transform);
