@@ -116,7 +116,7 @@ void short_quotients()
         const Modulus mod(p);
         const Dense b = random_dense(mod, 3000);
         std::vector<Row> rows;
-        for (const std::size_t k : {4, 8, 12, 16, 24, 32, 48, 64}) {
+        for (const std::size_t k : {4u, 8u, 12u, 16u, 24u, 32u, 48u, 64u}) {
             const Dense q = random_dense(mod, k);
             rows.push_back(measure(k, [&] { dense_multiply_plain(q, b, mod); }, [&] { dense_multiply_ntt(q, b, mod); },
                                    prime_label(p).c_str()));
@@ -131,7 +131,7 @@ void thirds()
     std::printf("transform of length 4m / 3m (one prime)\n");
     std::vector<Row> rows;
     Spectrum s;
-    for (const std::size_t m : {32, 64, 128, 256, 512, 1024}) {
+    for (const std::size_t m : {32u, 64u, 128u, 256u, 512u, 1024u}) {
         const Dense a = random_dense(Modulus(3), 2 * m);
         rows.push_back(measure(m, [&] { spectrum_assign(s, a.data(), a.size(), 4 * m, 1); },
                                [&] { spectrum_assign(s, a.data(), a.size(), 3 * m, 1); }, "m"));
@@ -145,7 +145,7 @@ void division()
     for (const std::int64_t p : kPrimes) {
         const Modulus mod(p);
         std::vector<Row> rows;
-        for (const std::size_t n : {500, 1000, 1500, 2000, 3000, 4000}) {
+        for (const std::size_t n : {500u, 1000u, 1500u, 2000u, 3000u, 4000u}) {
             const Dense a = random_dense(mod, 2 * n), b = random_dense(mod, n);
             Dense q, r;
             rows.push_back(measure(n, [&] { dense_divide_plain(a, b, mod, &q, &r); },
@@ -161,7 +161,7 @@ void kept_remainders()
     for (const std::int64_t p : kPrimes) {
         const Modulus mod(p);
         std::vector<Row> rows;
-        for (const std::size_t n : {25, 50, 100, 150, 200, 300, 400, 600, 800}) {
+        for (const std::size_t n : {25u, 50u, 100u, 150u, 200u, 300u, 400u, 600u, 800u}) {
             const Dense g = random_dense(mod, n + 1);
             DenseModulus plain;
             plain.g = g;  // nothing kept: every remainder by long division
@@ -179,7 +179,7 @@ void gcds()
     for (const std::int64_t p : kPrimes) {
         const Modulus mod(p);
         std::vector<Row> rows;
-        for (const std::size_t n : {800, 1200, 1600, 2000, 2500, 3000, 4000, 5000, 6000, 7000}) {
+        for (const std::size_t n : {800u, 1200u, 1600u, 2000u, 2500u, 3000u, 4000u, 5000u, 6000u, 7000u}) {
             const Dense a = random_dense(mod, n + 2), b = random_dense(mod, n + 1);
             rows.push_back(measure(n, [&] { dense_gcd_plain(a, b, mod); }, [&] { dense_gcd_half(a, b, mod); },
                                    prime_label(p).c_str()));
@@ -222,9 +222,9 @@ void inverse_free_steps()
                 "cancelling without the inverse\n");
     for (const std::int64_t p : {std::int64_t{65537}, std::int64_t{1000003}, std::int64_t{2147483647}}) {
         const Modulus mod(p);
-        for (const std::size_t k : {0, 1, 2, 3}) {
+        for (const std::size_t k : {0u, 1u, 2u, 3u}) {
             std::vector<Row> rows;
-            for (const std::size_t n : {25, 50, 100, 150, 200, 300, 400}) {
+            for (const std::size_t n : {25u, 50u, 100u, 150u, 200u, 300u, 400u}) {
                 const Residues a = random_dense(mod, n + k + 1), b = random_dense(mod, n + 1);
                 Residues r;
                 rows.push_back(measure(n,

@@ -383,7 +383,7 @@ FactorReconstruction::Image FactorReconstruction::add(std::int64_t p, const Fact
             std::uint64_t v = 0;
             for (std::size_t i = n; i-- > 0;)
                 v = mod.reduce(mod.mul(v, mod.reduce(s.primes[i])) + a.digits[i][c]);
-            digit[c] = static_cast<Residue>(mod.mul(mod.reduce(target[c] + p - v), product_inverse));
+            digit[c] = static_cast<Residue>(mod.mul(mod.reduce(std::uint64_t{target[c]} + prime - v), product_inverse));
             // The symmetric residue stays the same when the new digit is 0 above zero, p - 1 below.
             if (digit[c] != (s.negative(a, c) ? prime - 1 : 0))
                 stable = false;

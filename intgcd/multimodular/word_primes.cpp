@@ -24,7 +24,7 @@ bool is_prime(std::uint64_t n)
     int s = 0;
     for (; d % 2 == 0; d /= 2)
         ++s;
-    for (const std::uint64_t a : {2, 7, 61}) {
+    for (const std::uint64_t a : {2u, 7u, 61u}) {
         std::uint64_t x = power_mod(a, d, n);
         if (x == 1 || x == n - 1)
             continue;
