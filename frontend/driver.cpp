@@ -35,12 +35,15 @@ int run_dialogue(std::FILE* in)
     install_library_hooks(end_inside_library);
     try {
         const std::int64_t p = read_characteristic(in);
-        const Poly input = read_polynomial(in, p);
-        // Over the integers the factorization takes a copy over; modulo p it reads the input.
-        if (p == 0)
+        Poly input = read_polynomial(in, p);
+        // Over the integers the factorization takes a copy over; modulo p it reads the input, which
+        // it gives back unchanged.
+        if (p == 0) {
             print_factorization(squarefree_int(poly_copy(input)), input);
-        else
-            print_factorization(squarefree_mod(p, input), input);
+        } else {
+            FactorList list = squarefree_mod_releasing(p, input);
+            print_factorization(list, input);
+        }
         flush_output();
         (void)std::getc(in);  // the end-of-run pause
         return 0;

@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <cassert>
 #include <utility>
+#include <vector>
 
 #include "dense/dense.h"
 #include "poly/thresholds.h"
@@ -34,6 +36,16 @@ Poly gcd_terms(Poly big, Poly small, const Modulus& mod)
     return gcd_dense(big, small, mod);
 }
 
+// f' by exponent: coefficient e + 1 of f times e + 1.
+Dense dense_derivative(const Dense& f, const Modulus& mod)
+{
+    Dense derivative(f.size() > 1 ? f.size() - 1 : 0);
+    for (std::size_t e = 0; e < derivative.size(); ++e)
+        derivative[e] = static_cast<Residue>(mod.mul(f[e + 1], mod.reduce(e + 1)));
+    dense_trim(derivative);
+    return derivative;
+}
+
 }  // namespace
 
 bool poly_derivative_is_zero(const Poly& f, std::int64_t p)
@@ -48,12 +60,21 @@ Poly poly_gcd_with_derivative(const Poly& f, std::int64_t p)
         return poly_gcd_mod(poly_derivative(f, p), f, p);
     const Modulus mod(p);
     Dense dense = dense_from_poly(f, mod);
-    // f' by exponent: coefficient e + 1 of f times e + 1.
-    Residues derivative(dense.size() > 1 ? dense.size() - 1 : 0);
-    for (std::size_t e = 0; e < derivative.size(); ++e)
-        derivative[e] = static_cast<Residue>(mod.mul(dense[e + 1], mod.reduce(e + 1)));
-    dense_trim(derivative);
+    Dense derivative = dense_derivative(dense, mod);  // before dense is moved from
     return poly_from_dense(dense_gcd(std::move(derivative), std::move(dense), mod));
+}
+
+Poly poly_gcd_with_derivative_releasing(Poly& f, std::int64_t p)
+{
+    if (poly_is_sparse(f))
+        return poly_gcd_with_derivative(f, p);
+    const Modulus mod(p);
+    Dense kept = dense_from_poly(f, mod);
+    assert(poly_from_dense(kept) == f);  // reduced: the residues give f back
+    f.terms = std::vector<Term>();
+    Poly g = poly_from_dense(dense_gcd(dense_derivative(kept, mod), Dense(kept), mod));
+    f = poly_from_dense(kept);
+    return g;
 }
 
 Poly poly_gcd_mod(const Poly& a, const Poly& b, std::int64_t p)

@@ -355,7 +355,9 @@ void factors_up_the_chain(Found& found, std::int64_t p, std::int64_t scale, Poly
 // The list by the chain of gcds, for a non-constant f with at least two terms. The first round runs
 // on the caller's f itself, whose derivative never becomes a term list: at a high degree f is most
 // of the memory, and the later rounds run on p-th roots of g.
-FactorList by_chain(std::int64_t p, const Poly& input)
+// `releasable`, when given, is the caller's f, whose term list the first gcd may give up for its
+// duration (poly_gcd_with_derivative_releasing).
+FactorList by_chain(std::int64_t p, const Poly& input, Poly* releasable = nullptr)
 {
     const bool monic = poly_lead(input) == 1;
     Found found(p);
@@ -378,7 +380,7 @@ FactorList by_chain(std::int64_t p, const Poly& input)
             scale *= p;
             continue;
         }
-        Poly g = poly_gcd_with_derivative(*f, p);
+        Poly g = f == releasable ? poly_gcd_with_derivative_releasing(*releasable, p) : poly_gcd_with_derivative(*f, p);
         Poly w = !poly_is_one(g) ? poly_quotient(*f, p, g) : f == &root ? std::move(root) : Poly(*f);
         factors_up_the_chain(found, p, scale, std::move(w), g);
         if (poly_is_constant(g))
@@ -403,4 +405,13 @@ FactorList squarefree_mod(std::int64_t p, const Poly& f)
     if (f.terms.size() > 1 && !poly_is_sparse(f))
         return by_chain(p, f);
     return by_recursion(p, f);
+}
+
+FactorList squarefree_mod_releasing(std::int64_t p, Poly& f)
+{
+    const bool reduced = std::all_of(f.terms.begin(), f.terms.end(),
+                                     [p](const Term& t) { return t.coefficient > 0 && t.coefficient < p; });
+    if (reduced && f.terms.size() > 1 && !poly_is_sparse(f))
+        return by_chain(p, f, &f);
+    return squarefree_mod(p, f);
 }

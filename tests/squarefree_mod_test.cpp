@@ -53,6 +53,23 @@ TEST(SquarefreeModProperty, RandomProductsAgreeWithNtl)
     }
 }
 
+// The dialogue's form gives up the input's term list during the first gcd: the same list, and the
+// input given back as it was. Long inputs reach the half-gcd, where the term list is really given up.
+TEST(SquarefreeModProperty, TheReleasingFormGivesTheSameListAndTheInputBack)
+{
+    std::mt19937_64 rng(20261213);
+    for (const std::int64_t p : {2L, 3L, 65537L, 2147483647L}) {
+        NTL::zz_p::init(p);
+        for (int round = 0; round < 12 && !HasFailure(); ++round) {
+            const Poly f = poly_from_ntl(round % 3 == 0 ? random_input_mod(rng, p) : random_long_input_mod(rng, p, 6000));
+            Poly input = f;
+            const FactorList list = squarefree_mod_releasing(p, input);
+            EXPECT_TRUE(poly_equal(input, f)) << "modulo " << p;
+            EXPECT_EQ(show(list), show(squarefree_mod(p, f))) << "modulo " << p;
+        }
+    }
+}
+
 }  // namespace
 
 namespace {

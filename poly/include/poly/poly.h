@@ -71,5 +71,10 @@ Poly poly_remainder(const Poly& a, std::int64_t p, const Poly& b);
 Poly poly_gcd_mod(const Poly& a, const Poly& b, std::int64_t p);
 // gcd(f', f) for f non-zero, without f' as a term list (a dense f's derivative is taken densely).
 Poly poly_gcd_with_derivative(const Poly& f, std::int64_t p);
+// The same for a reduced f (every coefficient in 1..p-1) whose term list the caller can do without
+// while the gcd runs: a dense f's terms are given up for the gcd and rebuilt, equal, from its
+// residues (a quarter of their size) afterwards, so that the input is not held twice in its widest
+// form at the gcd's peak of memory. Should the gcd fail, f is left empty.
+Poly poly_gcd_with_derivative_releasing(Poly& f, std::int64_t p);
 // Whether f' is zero modulo p: every term's exponent or coefficient a multiple of p.
 bool poly_derivative_is_zero(const Poly& f, std::int64_t p);

@@ -27,3 +27,7 @@ IntFactorList squarefree_int_by_gcds(Poly f);
 // factor is monic; multiplicities without a factor hold the constant one, also at the end of the
 // list. The zero polynomial raises Failure::cannot_compute.
 FactorList squarefree_mod(std::int64_t p, const Poly& f);
+// The same for the dialogue's input, which the driver prints afterwards: while the first gcd runs,
+// f's term list is given up and its residues stand in for it (at a high degree f is most of the
+// memory); f is rebuilt, equal, before the return. Should the computation fail, f may be left empty.
+FactorList squarefree_mod_releasing(std::int64_t p, Poly& f);
