@@ -70,7 +70,7 @@ Poly poly_gcd_with_derivative_releasing(Poly& f, std::int64_t p)
         return poly_gcd_with_derivative(f, p);
     const Modulus mod(p);
     Dense kept = dense_from_poly(f, mod);
-    assert(poly_from_dense(kept) == f);  // reduced: the residues give f back
+    assert(poly_equal(poly_from_dense(kept), f));  // reduced: the residues give f back
     f.terms = std::vector<Term>();
     Poly g = poly_from_dense(dense_gcd(dense_derivative(kept, mod), Dense(kept), mod));
     f = poly_from_dense(kept);
