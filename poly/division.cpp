@@ -1,3 +1,6 @@
+#include <optional>
+#include <utility>
+
 #include "dense/dense.h"
 #include "poly/thresholds.h"
 #include "sparse.h"
@@ -43,4 +46,12 @@ Poly poly_remainder(const Poly& a, std::int64_t p, const Poly& b)
         return poly_from_dense(remainder_of_sparse(a, dense_from_poly(b, mod), mod));
     }
     return divide(a, p, b).remainder;
+}
+
+std::optional<Poly> poly_exact_quotient(const Poly& a, std::int64_t p, const Poly& b)
+{
+    Division division = divide(a, p, b);
+    if (!poly_is_zero(division.remainder))
+        return std::nullopt;
+    return std::move(division.quotient);
 }

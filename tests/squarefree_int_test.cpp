@@ -99,6 +99,19 @@ TEST(SquarefreeIntProperty, FixturesWithWideFactorsAgreeWithNtl)
     EXPECT_EQ(int_gcd_count(), gcds) << "NTL's gcd ran";
 }
 
+// (x + 1)·c^2 with c = x^3 - 4096x^2 - 15x + 4952, whose discriminant 2147483647 divides: modulo
+// that prime, the second image's, c is u·v^2. x + 1 looks settled after the first image and c does
+// not, so the second image is rebuilt by division, and the rest's factor v at multiplicity 4, which
+// no candidate has, must not make it an image of smaller e that replaces the lucky first one (after
+// which every lucky image would be left out, and Yun's gcds would run).
+TEST(SquarefreeIntProperty, ADivisionImageOfAnotherShapeDoesNotReplaceTheCandidates)
+{
+    const std::uint64_t gcds = int_gcd_count();
+    check_squarefree_int(to_ZZX(P("x^7 - 8191x^6 + 16768994x^5 + 16909970x^4 - 40433775x^3 - 40715119x^2 + "
+                                  "24373744x + 24522304")));
+    EXPECT_EQ(int_gcd_count(), gcds) << "NTL's gcd ran";
+}
+
 // Settled by the images alone: NTL's gcd never runs.
 TEST(SquarefreeIntProperty, InputsUnluckyForTheFirstImagesAgreeWithNtl)
 {

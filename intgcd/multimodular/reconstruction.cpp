@@ -251,19 +251,6 @@ Poly power_mod(const Poly& w, std::int64_t k, std::int64_t p)
     return result;
 }
 
-// f(x0) modulo p.
-std::uint64_t evaluate(const Poly& f, std::uint64_t x0, const Modulus& mod)
-{
-    std::uint64_t value = 0, power = 1;
-    Exponent at = 0;
-    for (const Term& t : f.terms) {
-        for (; at < t.exponent; ++at)
-            power = mod.mul(power, x0);
-        value = mod.reduce(value + mod.mul(power, static_cast<std::uint64_t>(t.coefficient)));
-    }
-    return value;
-}
-
 }  // namespace
 
 std::optional<FactorList> FactorReconstruction::image_by_division(
@@ -278,11 +265,9 @@ std::optional<FactorList> FactorReconstruction::image_by_division(
         return std::nullopt;
     const Modulus mod(p);
     const std::uint64_t product = s.product_mod(mod);
-    // The rest: f divided by the settled candidates to their multiplicities. A division that is not
-    // exact shows at a point: the rest times the divisors differs from f there.
+    // The rest: f divided by the settled candidates to their multiplicities, each division exact (a
+    // remainder means that a settled-looking candidate is wrong, and the image is taken whole).
     Poly rest = poly_reduce(s.f, p);
-    const std::uint64_t x0 = 3 + static_cast<std::uint64_t>(poly_degree(rest)) % (mod.p - 5);
-    std::uint64_t divisors_at_x0 = 1;
     std::vector<Poly> images(s.candidates.size());
     std::size_t unsettled_at_one = 0, unsettled = 0;
     for (std::size_t k = 0; k < s.candidates.size(); ++k) {
@@ -293,12 +278,11 @@ std::optional<FactorList> FactorReconstruction::image_by_division(
             continue;
         }
         images[k] = s.candidate_mod(a, mod, product);
-        const Poly divisor = power_mod(images[k], a.multiplicity, p);
-        rest = poly_quotient(rest, p, divisor);
-        divisors_at_x0 = mod.mul(divisors_at_x0, evaluate(divisor, x0, mod));
+        std::optional<Poly> quotient = poly_exact_quotient(rest, p, power_mod(images[k], a.multiplicity, p));
+        if (!quotient)
+            return std::nullopt;
+        rest = std::move(*quotient);
     }
-    if (mod.mul(evaluate(rest, x0, mod), divisors_at_x0) != evaluate(poly_reduce(s.f, p), x0, mod))
-        return std::nullopt;
     // The unsettled candidates' images: the rest itself, or its factors.
     FactorList rest_image;
     if (unsettled == 1 && unsettled_at_one == 1)
@@ -322,6 +306,12 @@ std::optional<FactorList> FactorReconstruction::image_by_division(
         factor_list_append_ones(image, multiplicity - 1 - image.length);
         factor_list_append(image, std::move(node));
     }
+    // A factor of the rest at a multiplicity that no unsettled candidate has: the image is not the
+    // candidates' shape, and would show a smaller e than the truth.
+    while (next_rest < rest_image.factors.size() && poly_is_constant(rest_image.factors[next_rest].poly))
+        ++next_rest;
+    if (next_rest != rest_image.factors.size())
+        return std::nullopt;
     return image;
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 using Coef = std::int64_t;
@@ -65,6 +66,8 @@ Poly& poly_deflate(Poly& f, std::int64_t p);
 // --- division.cpp (b non-zero) ----------------------------------------------------------------
 Poly poly_quotient(const Poly& a, std::int64_t p, const Poly& b);
 Poly poly_remainder(const Poly& a, std::int64_t p, const Poly& b);
+// a / b when b divides a exactly modulo p; nothing when the remainder is not zero.
+std::optional<Poly> poly_exact_quotient(const Poly& a, std::int64_t p, const Poly& b);
 
 // --- gcd_mod.cpp ----------------------------------------------------------------------------
 // The monic greatest common divisor; the zero polynomial only when both arguments are zero.

@@ -49,8 +49,8 @@ public:
         restarted,    // of smaller e than the images so far: they are dropped, this one kept
         unlucky,      // of larger e, or of another shape at the same e: left out
     };
-    // The square-free factorization of f modulo p (squarefree_mod), for a prime 2^30 < p < 2^31
-    // above deg f, dividing neither lc(f) nor any earlier prime.
+    // The square-free factorization of f modulo p (squarefree_mod), for a prime p < 2^31 above
+    // deg f, different from every earlier one and not dividing lc(f).
     Image add(std::int64_t p, const FactorList& image);
 
     // The image modulo a further prime p, p as for add(), rebuilt from the candidates that look
