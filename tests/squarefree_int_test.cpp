@@ -143,6 +143,11 @@ TEST(SquarefreeIntProperty, YunsGcdsAloneAgreeWithNtl)
             check_squarefree_int(f, squarefree_int_by_gcds);
     }
     check_squarefree_int(random_input_wide(rng, 14), squarefree_int_by_gcds);
+    // Leads that the certificate primes divide: the first prime's images lose degree, and the
+    // second's, or NTL's gcd, must decide.
+    for (const char* f : {"2147483647x^2 + 1", "2147483647x^3 + 4294967295x^2 + 2147483649x + 1",
+                          "4611685975477714963x^3 + 2147483647x + 2147483629"})
+        check_squarefree_int(to_ZZX(P(f)), squarefree_int_by_gcds);
 }
 
 }  // namespace
