@@ -2,20 +2,9 @@
 #include <unordered_map>
 
 #include "multimodular/multimodular.h"
+#include "residue/modulus.h"
 
 namespace {
-
-std::uint64_t power_mod(std::uint64_t base, std::uint64_t exponent, std::uint64_t n)
-{
-    std::uint64_t result = 1;
-    base %= n;
-    for (; exponent != 0; exponent >>= 1) {
-        if (exponent & 1)
-            result = result * base % n;
-        base = base * base % n;
-    }
-    return result;
-}
 
 // Miller and Rabin's test with the bases 2, 7 and 61, which decide every n below 2^32 (n odd, > 61).
 bool is_prime(std::uint64_t n)
@@ -25,7 +14,7 @@ bool is_prime(std::uint64_t n)
     for (; d % 2 == 0; d /= 2)
         ++s;
     for (const std::uint64_t a : {2u, 7u, 61u}) {
-        std::uint64_t x = power_mod(a, d, n);
+        std::uint64_t x = power_mod(a, d, static_cast<std::uint32_t>(n));
         if (x == 1 || x == n - 1)
             continue;
         bool composite = true;

@@ -60,3 +60,17 @@ struct Modulus {
         return static_cast<std::uint64_t>(t0 < 0 ? t0 + static_cast<std::int64_t>(p) : t0);
     }
 };
+
+// base^exponent mod n for any n < 2^32, by repeated squaring (the products stay below 2^64): for
+// constants made once (roots of unity, inverses by Fermat, primality tests), not for hot paths.
+inline std::uint32_t power_mod(std::uint64_t base, std::uint64_t exponent, std::uint32_t n)
+{
+    std::uint64_t result = 1 % n;
+    base %= n;
+    for (; exponent != 0; exponent >>= 1) {
+        if (exponent & 1)
+            result = result * base % n;
+        base = base * base % n;
+    }
+    return static_cast<std::uint32_t>(result);
+}
