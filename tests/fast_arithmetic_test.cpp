@@ -193,6 +193,28 @@ TEST(FastArithmetic, TransformsPastTheRootTablesAreTheProductTermByTerm)
     }
 }
 
+// The 3-point pass of a transform of length 3m reads its twiddles from a table up to m = 2^16 and
+// makes them as it goes past it: the last length of each kind, on every unit, for one and three
+// transform primes, against Kronecker's product.
+TEST(FastArithmetic, TransformsOfThreeTimesAPowerOfTwoOnBothSidesOfTheTwiddleTables)
+{
+    constexpr std::size_t kTabledThirds = std::size_t{1} << 16;  // the longest m with a table
+    std::mt19937_64 rng(20);
+    for (const std::int64_t p : {std::int64_t{3}, std::int64_t{2147483647}}) {
+        const Modulus mod(p);
+        for (const std::size_t m : {kTabledThirds, 2 * kTabledThirds}) {
+            const std::size_t n = 3 * m, half = n / 2;
+            const Dense a = random_dense(rng, mod, half), b = random_dense(rng, mod, half);
+            const Dense expected = dense_multiply_kronecker(a, b, mod);
+            on_every_vector_unit([&] {
+                Residues product(2 * half - 1);
+                ntt_multiply(a.data(), half, b.data(), half, n, product.data(), mod);
+                EXPECT_EQ(product, expected) << "p = " << p << ", transform length " << n;
+            });
+        }
+    }
+}
+
 TEST(FastArithmetic, NewtonDivisionIsLongDivision)
 {
     on_every_vector_unit([&] {

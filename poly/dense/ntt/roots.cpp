@@ -45,6 +45,16 @@ ThirdsRoots thirds_roots(std::uint32_t psi, std::size_t m, std::uint32_t q)
     ThirdsRoots r;
     r.cube_root = power_mod(psi, m, q);
     r.cube_root_shoup = mod.shoup(r.cube_root);
+    if (m <= kTabledThirdsLength) {
+        r.w.resize(m);
+        r.w_shoup.resize(m);
+        std::uint64_t w = 1;
+        for (std::size_t j = 0; j < m; ++j) {
+            r.w[j] = static_cast<std::uint32_t>(w);
+            r.w_shoup[j] = mod.shoup(r.w[j]);
+            w = mod.mul(w, psi);
+        }
+    }
     fill_powers(r, psi, q);
     r.minus_q_inverse = minus_inverse_mod_2_32(q);
     return r;
