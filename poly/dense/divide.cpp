@@ -7,7 +7,7 @@
 #include "dense/residue_division.h"
 #include "dense/thresholds.h"
 #include "ntt/ntt.h"
-#include "spectra.h"
+#include "from_transform.h"
 
 void dense_divide_plain(Dense a, const Dense& b, const Modulus& mod, Dense* quotient, Dense* remainder)
 {

@@ -11,7 +11,7 @@
 #include "dense/thresholds.h"
 #include "ntt/ntt.h"
 #include "residue/kernels.h"
-#include "spectra.h"
+#include "from_transform.h"
 
 namespace {
 

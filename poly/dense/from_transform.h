@@ -1,4 +1,4 @@
-// Internal to the dense layer: dense polynomials from spectra.
+// Internal to the dense layer: dense polynomials from their transformed values.
 #pragma once
 
 #include <cstddef>
