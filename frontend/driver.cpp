@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <stdexcept>
 #include <utility>
 
 #include "frontend/ending.h"
@@ -55,5 +56,9 @@ int run_dialogue(std::FILE* in)
         return end_run(exit_code_of(failure.failure), in);
     } catch (const std::bad_alloc&) {
         return end_run(EXIT_NO_MEMORY, in);
+    } catch (const std::logic_error&) {
+        // An arithmetic routine refused a request outside what it can do (a transform length it
+        // has no roots for): no result rather than a wrong one.
+        return end_run(EXIT_CANNOT_COMPUTE, in);
     }
 }

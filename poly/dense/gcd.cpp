@@ -111,7 +111,9 @@ void assign_matrix_spectra(MatrixSpectra& s, const Matrix& r, const Transforms& 
 // half that length n suffice too when a has at most 2n coefficients: a result c modulo x^n - 1
 // holds c_i + c_(i+n) at i < low = length - n and c_i above, and its first `low` coefficients come
 // from the products of r with a and b cut to their first `low` coefficients (which fit n without
-// wrapping, since r's entries have at most n + 1 - low coefficients then).
+// wrapping, since r's entries have at most n + 1 - low coefficients then). The half must itself be
+// a length the transforms take: past the longest power of two (2^23) there is none, and the
+// results are made whole.
 struct ApplyPlan {
     Transforms t;  // n == 0: the plain products
     std::size_t length = 0;
@@ -123,7 +125,8 @@ ApplyPlan plan_apply(const Matrix& r, const Dense& a, const Dense& b, const Modu
     const std::size_t left = longest({&r.m00, &r.m01, &r.m10, &r.m11}), right = longest({&a, &b});
     ApplyPlan plan{{}, a.size() - static_cast<std::size_t>(dense_degree(r.m11)), 0};
     const std::size_t half = std::bit_ceil(plan.length) / 2;
-    const bool wrapped = half > 0 && right <= 2 * half && left + (plan.length - half) <= half + 1;
+    const bool wrapped =
+        half > 0 && is_transform_length(half) && right <= 2 * half && left + (plan.length - half) <= half + 1;
     // Wrapped: twelve transforms of half the length instead of eight.
     plan.t = transforms_for(left, right, plan.length, mod, wrapped ? kWrappedApplyShare : 1.0);
     if (wrapped && plan.t.n != 0) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
+#include <stdexcept>
 #include <vector>
 
 #include "ntt/ntt.h"
@@ -35,6 +36,15 @@ void reserve(Spectrum& s, std::size_t n, std::size_t primes)
     s.primes = primes;
 }
 
+// A length the transforms do not take has no roots of unity of its order modulo the transform
+// primes: its transforms would be made with other roots and give a wrong product without a sign.
+// Refused in every build, not only where assertions run (the check costs nothing beside a transform).
+void require_transform_length(std::size_t n)
+{
+    if (!is_transform_length(n))
+        throw std::length_error("no transform of this length");
+}
+
 }  // namespace
 
 bool is_transform_length(std::size_t n)
@@ -62,7 +72,8 @@ void ntt_multiply(const Residue* a, std::size_t m, const Residue* b, std::size_t
                   Residue* out, const Modulus& mod)
 {
     const std::size_t length = m + n - 1;
-    assert(is_transform_length(n_transform) && n_transform >= length);
+    require_transform_length(n_transform);
+    assert(n_transform >= length);
     const bool square = a == b && m == n;
     const std::size_t primes = transform_primes(std::min(m, n), mod);
     const std::uint32_t* residues[3] = {nullptr, nullptr, nullptr};
@@ -89,7 +100,8 @@ void ntt_multiply(const Residue* a, std::size_t m, const Residue* b, std::size_t
 
 void spectrum_assign(Spectrum& s, const Residue* a, std::size_t count, std::size_t n, std::size_t primes)
 {
-    assert(is_transform_length(n) && count <= n);
+    require_transform_length(n);
+    assert(count <= n);
     reserve(s, n, primes);
     for (std::size_t prime = 0; prime < primes; ++prime) {
         std::uint32_t* x = s.values[prime].get();

@@ -31,7 +31,8 @@ bool is_transform_length(std::size_t n);
 std::size_t transform_primes(std::size_t terms, const Modulus& mod);
 
 // out[0, m + n - 1) = a·b modulo p (m, n >= 1), by transforms of length n_transform, a transform
-// length of at least m + n - 1.
+// length of at least m + n - 1. Here and in spectrum_assign, a length that is not a transform
+// length raises std::length_error (in every build): the transforms have no roots for it.
 void ntt_multiply(const Residue* a, std::size_t m, const Residue* b, std::size_t n, std::size_t n_transform,
                   Residue* out, const Modulus& mod);
 
