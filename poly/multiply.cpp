@@ -25,6 +25,11 @@ Poly poly_multiply(const Poly& a, std::int64_t p, const Poly& b)
         // Two operands with many terms: the fast dense product.
         return poly_from_dense(dense_multiply(dense_from_poly(a, mod), dense_from_poly(b, mod), mod));
     }
+    // Term lists whose term-by-term product costs more than the dense one on their whole length
+    // (a power of a binomial, say: many terms, spread out).
+    if (!plain_is_cheaper_than_transforms(shorter.terms.size(), longer.terms.size(), transform_length(length),
+                                          transform_primes(shorter.terms.size(), mod)))
+        return poly_from_dense(dense_multiply(dense_from_poly(a, mod), dense_from_poly(b, mod), mod));
     const bool square = &a == &b || a.terms == b.terms;
     if (longer_dense && (square || (2 * shorter.terms.size() > static_cast<std::size_t>(poly_degree(shorter)) &&
                                     residues_sums_fit(shorter_length, mod)))) {
