@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -299,6 +300,37 @@ std::optional<Split> split_by_factors_of(const Poly& w, const Poly& g, std::int6
     return std::nullopt;
 }
 
+// g = w^t·rest for w dividing g: divides g by the largest such power up to w^most (most >= 1),
+// by powers w^(2^j) up and then down, and returns t. The cost follows log t, not t.
+std::int64_t divide_out_powers(Poly& g, const Poly& w, std::int64_t most, std::int64_t p)
+{
+    std::vector<Poly> powers{w};  // w^(2^j)
+    std::int64_t t = 0;
+    // Up: w, w^2, w^4, ... while each divides what is left.
+    for (;;) {
+        const std::int64_t step = std::int64_t{1} << (powers.size() - 1);
+        if (t + step > most || poly_degree(powers.back()) > poly_degree(g))
+            break;
+        std::optional<Poly> rest = poly_exact_quotient(g, p, powers.back());
+        if (!rest)
+            break;
+        g = std::move(*rest);
+        t += step;
+        powers.push_back(poly_multiply(powers.back(), p, powers.back()));
+    }
+    // Down: the smaller powers, each at most once.
+    for (std::size_t j = powers.size() - 1; j-- > 0;) {
+        const std::int64_t step = std::int64_t{1} << j;
+        if (t + step > most || poly_degree(powers[j]) > poly_degree(g))
+            continue;
+        if (std::optional<Poly> rest = poly_exact_quotient(g, p, powers[j])) {
+            g = std::move(*rest);
+            t += step;
+        }
+    }
+    return t;
+}
+
 // The chain of gcd(w, g) from multiplicity 1 up, scale times each multiplicity; leaves in g the
 // factors whose multiplicity p divides (the constant one when there are none). A chain that
 // reaches a multiplicity i above p hands the factors of multiplicity i and up, w^i times g's part
@@ -346,6 +378,13 @@ void factors_up_the_chain(Found& found, std::int64_t p, std::int64_t scale, Poly
             found.add(i * scale, std::move(w));
             return;
         }
+        if (poly_equal(y, w) && i < p) {
+            // Every factor of w goes on: the rounds up to the lowest multiplicity among them would
+            // each take one w off g. They are taken in one jump, as many as divide g (below p).
+            const std::int64_t jump = divide_out_powers(g, w, p - i, p);
+            i += jump - 1;
+            continue;
+        }
         found.add(i * scale, poly_quotient(w, p, y));
         g = poly_quotient(g, p, y);
         w = std::move(y);
@@ -392,6 +431,38 @@ FactorList by_chain(std::int64_t p, const Poly& input, Poly* releasable = nullpt
     return std::move(found).list(monic);
 }
 
+// The list of x^k·h(x^g), h(0) != 0, from h's. With p ∤ g, h(x^g) is square-free when h is (its
+// derivative is g·x^(g-1)·h'(x^g), and a repeated root α, not zero, would make α^g a repeated root
+// of h), and coprime factors of h stay coprime the same way; x, which divides no factor of h,
+// joins multiplicity k.
+FactorList with_power_of_x_apart(std::int64_t p, const Poly& f, Exponent k, Exponent g)
+{
+    Poly h = f;
+    for (Term& t : h.terms)
+        t.exponent = (t.exponent - k) / g;
+    FactorList list = squarefree_mod(p, h);
+    for (Factor& factor : list.factors)
+        for (Term& t : factor.poly.terms)
+            t.exponent *= g;
+    if (k > 0) {
+        const auto at = std::find_if(list.factors.begin(), list.factors.end(),
+                                     [k](const Factor& factor) { return factor.multiplicity >= k; });
+        if (at != list.factors.end() && at->multiplicity == k) {
+            for (Term& t : at->poly.terms)
+                ++t.exponent;  // times x
+        } else {
+            list.factors.insert(at, Factor{k, Poly{{Term{1, 1}}}});
+        }
+    }
+    // The length the recursion on f itself gives.
+    std::vector<std::int64_t> multiplicities;
+    for (const Factor& factor : list.factors)
+        if (!poly_is_constant(factor.poly))
+            multiplicities.push_back(factor.multiplicity);
+    list.length = recursion_length(p, std::move(multiplicities), poly_lead(f) == 1);
+    return list;
+}
+
 }  // namespace
 
 FactorList squarefree_mod(std::int64_t p, const Poly& f)
@@ -404,6 +475,18 @@ FactorList squarefree_mod(std::int64_t p, const Poly& f)
         raise_failure(Failure::cannot_compute);
     if (f.terms.size() > 1 && !poly_is_sparse(f))
         return by_chain(p, f);
+    if (f.terms.size() > 1) {
+        // A sparse f = x^k·h(x^g): its cost follows h. The factors p of the exponents' gcd stay
+        // with h, for its p-th roots.
+        const Exponent k = f.terms.front().exponent;
+        Exponent g = 0;
+        for (const Term& t : f.terms)
+            g = std::gcd(g, t.exponent - k);
+        while (g % p == 0)
+            g /= p;
+        if (k > 0 || g > 1)
+            return with_power_of_x_apart(p, f, k, g);
+    }
     return by_recursion(p, f);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <utility>
 #include <vector>
@@ -191,6 +192,46 @@ TEST(SquarefreeModReference, SameListForMultiplicitiesAboveP)
         ASSERT_FALSE(poly_is_sparse(input));
         EXPECT_EQ(show(squarefree_mod(c.p, input)), show(reference_squarefree_mod(c.p, input))) << "modulo " << c.p;
         check_squarefree_mod(c.p, f);
+    }
+}
+
+// Multiplicities just below and above a large p: the chain's rounds in which every factor of w goes
+// on are taken in jumps, up to p at most (a factor above p then goes to the recursion). Checked
+// against the factors the input was built from (coprime and square-free for this seed: the
+// plain recursion, and NTL's decomposition, take one step per multiplicity).
+TEST(SquarefreeModProperty, MultiplicitiesNearALargePrime)
+{
+    const std::int64_t p = 65537;
+    NTL::zz_p::init(p);
+    std::mt19937_64 rng(80);
+    const auto random_monic = [&rng](long degree) {
+        NTL::zz_pX a;
+        for (long e = 0; e < degree; ++e)
+            NTL::SetCoeff(a, e, static_cast<long>(rng() % 65537));
+        NTL::SetCoeff(a, degree, 1);
+        return a;
+    };
+    const NTL::zz_pX x_plus_1 = random_monic(0) + NTL::zz_pX(NTL::INIT_MONO, 1);
+    const std::vector<std::pair<NTL::zz_pX, long>> shapes[] = {
+        {{x_plus_1, p - 1}},
+        {{x_plus_1, p - 1}, {random_monic(2), p - 2}, {random_monic(50), 3}},
+        {{random_monic(3), 2}, {random_monic(2), p - 1}, {random_monic(2), p + 1}, {random_monic(40), 1}},
+        {{random_monic(1), 1000}, {random_monic(1), 1001}, {random_monic(1), 40000}},
+    };
+    for (const auto& shape : shapes) {
+        NTL::zz_pX f(5);
+        std::map<std::int64_t, NTL::zz_pX> expected{{1, NTL::zz_pX(5)}};
+        for (const auto& [factor, multiplicity] : shape) {
+            f *= NTL::power(factor, multiplicity);
+            auto [at, fresh] = expected.try_emplace(multiplicity, factor);
+            if (!fresh)
+                at->second *= factor;
+        }
+        const FactorList list = squarefree_mod(p, poly_from_ntl(f));
+        std::map<std::int64_t, NTL::zz_pX> found;
+        for (const Factor& factor : list.factors)
+            found[factor.multiplicity] = to_zz_pX(factor.poly);
+        EXPECT_EQ(found, expected) << "multiplicities up to " << expected.rbegin()->first;
     }
 }
 
