@@ -5,6 +5,7 @@
 #include <NTL/lzz_pX.h>
 
 #include <random>
+#include <stdexcept>
 
 #include "dense/dense.h"
 #include "dense/thresholds.h"
@@ -109,6 +110,25 @@ TEST(FastArithmetic, TransformsUseEnoughPrimesForTheLargestCoefficients)
     EXPECT_EQ(transform_primes(std::size_t{1} << 24, Modulus(3)), 1u);
     EXPECT_EQ(transform_primes(1, Modulus(65537)), 2u);
     EXPECT_EQ(transform_primes(1, Modulus(2147483647)), 3u);
+}
+
+// A length without roots of its order modulo the transform primes (a power of two past 2^23, three
+// times one past 3·2^23, any other shape) is refused, in every build, before any work: its
+// transforms would give a wrong product without a sign.
+TEST(FastArithmetic, TransformsRefuseALengthTheyHaveNoRootsFor)
+{
+    const Modulus mod(3);
+    const Residue one[1] = {1};
+    Residue out[1];
+    Spectrum s;
+    for (const std::size_t n : {2 * kMaxPowerOfTwoTransform, 4 * kMaxPowerOfTwoTransform, 2 * kMaxTransformLength,
+                                std::size_t{5}, std::size_t{3 * 64 + 3}, std::size_t{0}}) {
+        EXPECT_FALSE(is_transform_length(n)) << n;
+        EXPECT_THROW(spectrum_assign(s, one, 1, n, 1), std::length_error) << n;
+        EXPECT_THROW(ntt_multiply(one, 1, one, 1, n, out, mod), std::length_error) << n;
+    }
+    EXPECT_TRUE(is_transform_length(kMaxPowerOfTwoTransform));
+    EXPECT_TRUE(is_transform_length(kMaxTransformLength));
 }
 
 // Kronecker's product of operands long enough for GMP's own FFT multiplication (hundreds of
