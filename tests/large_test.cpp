@@ -20,6 +20,7 @@
 #include "dense/dense.h"
 #include "dense/thresholds.h"
 #include "squarefree/squarefree.h"
+#include "support/environment.h"
 #include "support/known_factors.h"
 #include "support/process.h"
 #include "support/vector_units.h"
@@ -193,27 +194,15 @@ TEST(KnownFactorizations, ChosenShapesAndSizes)
     }
 }
 
-double campaign_seconds()
-{
-    const char* value = std::getenv("SQUAREFREE_LARGE_SECONDS");
-    return value != nullptr ? std::atof(value) : 0.0;
-}
-
-std::uint64_t campaign_seed()
-{
-    const char* value = std::getenv("SQUAREFREE_LARGE_SEED");
-    return value != nullptr ? std::strtoull(value, nullptr, 10) : 1;
-}
-
 // Random known factorizations, degree log-uniform from 10^6 to 4·10^7, dense and sparse, for as
 // long as SQUAREFREE_LARGE_SECONDS asks.
 TEST(KnownFactorizations, Campaign)
 {
     SKIP_WHEN_SANITIZED();
-    const double seconds = campaign_seconds();
+    const double seconds = environment_seconds("SQUAREFREE_LARGE_SECONDS", 0.0);
     if (seconds <= 0)
         GTEST_SKIP() << "SQUAREFREE_LARGE_SECONDS is not set";
-    const std::uint64_t seed = campaign_seed();
+    const std::uint64_t seed = environment_seed("SQUAREFREE_LARGE_SEED");
     std::mt19937_64 rng(seed);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     const std::int64_t primes[] = {2, 3, 5, 7, 101, 65537, 1000003, 2147483647};

@@ -7,27 +7,17 @@
 #include <cstdlib>
 #include <string>
 
+#include "support/environment.h"
 #include "support/oracle.h"
 
 namespace {
 
-double budget_seconds()
-{
-    const char* value = std::getenv("SQUAREFREE_ORACLE_SECONDS");
-    return value != nullptr ? std::atof(value) : 4.0;
-}
-
-std::uint64_t campaign_seed()
-{
-    const char* value = std::getenv("SQUAREFREE_ORACLE_SEED");
-    return value != nullptr ? std::strtoull(value, nullptr, 10) : 1;
-}
-
 TEST(OracleCampaign, EveryFactorizationAgreesWithNtl)
 {
-    const std::uint64_t seed = campaign_seed();
+    const std::uint64_t seed = environment_seed("SQUAREFREE_ORACLE_SEED");
     std::mt19937_64 rng(seed);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(budget_seconds());
+    const double seconds = environment_seconds("SQUAREFREE_ORACLE_SECONDS", 4.0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     const std::int64_t primes[] = {2, 3, 5, 7, 101, 65537, 1000003, 2147483647};
     long compared = 0;
     long long_ones = 0;
