@@ -160,29 +160,6 @@ IntFactorList factor_primitive(const Poly& f)
     return by_gcds(f);
 }
 
-// Every exponent of the factors times g: the factors of h(x^g) from those of h.
-void raise_exponents(IntFactorList& list, Exponent g)
-{
-    for (FactorOf<DecimalPoly>& factor : list.factors)
-        for (DecimalTerm& t : factor.poly.terms)
-            t.exponent *= g;
-}
-
-// x joins multiplicity k of a list whose factors x does not divide.
-void attach_power_of_x(IntFactorList& list, std::int64_t k)
-{
-    auto at = list.factors.begin();
-    while (at != list.factors.end() && at->multiplicity < k)
-        ++at;
-    if (at != list.factors.end() && at->multiplicity == k) {
-        for (DecimalTerm& t : at->poly.terms)
-            ++t.exponent;
-    } else {
-        list.factors.insert(at, FactorOf<DecimalPoly>{k, decimal_from_poly(Poly{{Term{1, 1}}})});
-        list.length = std::max(list.length, k);
-    }
-}
-
 }  // namespace
 
 IntFactorList squarefree_int(Poly f)
@@ -221,9 +198,9 @@ IntFactorList squarefree_int(Poly f)
     // Yun's gcds would refuse it: a sparse f whose images need that much ends with exhausted memory.
     const DenseLengthLimit limit(int_poly_length_limit());
     result = factor_primitive(f);
-    raise_exponents(result, g);
+    factor_list_raise_exponents(result, g);
     if (k > 0)
-        attach_power_of_x(result, k);
+        factor_list_attach_power_of_x(result, k, decimal_from_poly);
     if (negative)
         attach_negative_sign(result);
     return result;

@@ -306,20 +306,23 @@ std::int64_t divide_out_powers(Poly& g, const Poly& w, std::int64_t most, std::i
 {
     std::vector<Poly> powers{w};  // w^(2^j)
     std::int64_t t = 0;
-    // Up: w, w^2, w^4, ... while each divides what is left.
-    for (;;) {
-        const std::int64_t step = std::int64_t{1} << (powers.size() - 1);
-        if (t + step > most || poly_degree(powers.back()) > poly_degree(g))
-            break;
-        std::optional<Poly> rest = poly_exact_quotient(g, p, powers.back());
+    // Up: w, w^2, w^4, ... while each divides what is left; a power is made only when it could.
+    std::size_t j = 0;
+    for (;; ++j) {
+        const std::int64_t step = std::int64_t{1} << j;
+        if (j == powers.size()) {
+            if (t + step > most || 2 * poly_degree(powers.back()) > poly_degree(g))
+                break;
+            powers.push_back(poly_multiply(powers.back(), p, powers.back()));
+        }
+        std::optional<Poly> rest = poly_exact_quotient(g, p, powers[j]);
         if (!rest)
             break;
         g = std::move(*rest);
         t += step;
-        powers.push_back(poly_multiply(powers.back(), p, powers.back()));
     }
-    // Down: the smaller powers, each at most once.
-    for (std::size_t j = powers.size() - 1; j-- > 0;) {
+    // Down: the powers below the one that stopped the way up, each at most once.
+    while (j-- > 0) {
         const std::int64_t step = std::int64_t{1} << j;
         if (t + step > most || poly_degree(powers[j]) > poly_degree(g))
             continue;
@@ -441,19 +444,9 @@ FactorList with_power_of_x_apart(std::int64_t p, const Poly& f, Exponent k, Expo
     for (Term& t : h.terms)
         t.exponent = (t.exponent - k) / g;
     FactorList list = squarefree_mod(p, h);
-    for (Factor& factor : list.factors)
-        for (Term& t : factor.poly.terms)
-            t.exponent *= g;
-    if (k > 0) {
-        const auto at = std::find_if(list.factors.begin(), list.factors.end(),
-                                     [k](const Factor& factor) { return factor.multiplicity >= k; });
-        if (at != list.factors.end() && at->multiplicity == k) {
-            for (Term& t : at->poly.terms)
-                ++t.exponent;  // times x
-        } else {
-            list.factors.insert(at, Factor{k, Poly{{Term{1, 1}}}});
-        }
-    }
+    factor_list_raise_exponents(list, g);
+    if (k > 0)
+        factor_list_attach_power_of_x(list, k, [](Poly x) { return x; });
     // The length the recursion on f itself gives.
     std::vector<std::int64_t> multiplicities;
     for (const Factor& factor : list.factors)

@@ -3,6 +3,7 @@
 // stored, so long runs of them cost nothing.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -62,4 +63,30 @@ FactorListOf<P> monomial_factor_list(const Term& monomial, Make make)
     factor_list_append_ones(list, monomial.exponent - 2);
     factor_list_append(list, make(Poly{{Term{1, 1}}}));
     return list;
+}
+
+// The list of h(x^g) from the list of h: every exponent of every factor times g.
+template <typename P>
+void factor_list_raise_exponents(FactorListOf<P>& list, std::int64_t g)
+{
+    for (FactorOf<P>& factor : list.factors)
+        for (auto& t : factor.poly.terms)
+            t.exponent *= g;
+}
+
+// x joins multiplicity k (k >= 1) of a list whose factors x does not divide: the factor there is
+// multiplied by x, or x becomes it; `make` turns a term-list polynomial into a factor.
+template <typename P, typename Make>
+void factor_list_attach_power_of_x(FactorListOf<P>& list, std::int64_t k, Make make)
+{
+    auto at = list.factors.begin();
+    while (at != list.factors.end() && at->multiplicity < k)
+        ++at;
+    if (at != list.factors.end() && at->multiplicity == k) {
+        for (auto& t : at->poly.terms)
+            ++t.exponent;
+    } else {
+        list.factors.insert(at, FactorOf<P>{k, make(Poly{{Term{1, 1}}})});
+        list.length = std::max(list.length, k);
+    }
 }
